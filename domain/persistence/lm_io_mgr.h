@@ -330,6 +330,12 @@ public:
     // without taking the write lock, so that reading never waits for, or
     // fails on, another program's write transaction.
     virtual void StartReadTransaction() { StartTransaction(); }
+    // Inside a transaction: takes the database for writing now, not at the
+    // first statement. A store whose work changes memory before it writes
+    // takes it first: refused by another program's lock, it fails before
+    // anything changed, so nothing is left on screen that the database
+    // could not give back. Outside a transaction it does nothing.
+    virtual void TakeWriteLock() {}
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     // True while a row is current.

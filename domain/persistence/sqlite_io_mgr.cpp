@@ -368,6 +368,10 @@ void TSqliteMgr::StartReadTransaction() {
     StartLevel("BEGIN");
 }
 
+void TSqliteMgr::TakeWriteLock() {
+    if (FDepth > 0) BeginDeferred();
+}
+
 void TSqliteMgr::StartLevel(const char* beginStatement) {
     // Inside a transaction opened by a statement of the caller's own, the
     // outermost level is a savepoint in it and leaves its end to the caller.

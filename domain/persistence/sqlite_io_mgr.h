@@ -70,6 +70,9 @@ public:
     // Outside a transaction a deferred one, which takes no write lock: a
     // read then goes on while another program holds a write transaction.
     void StartReadTransaction() override;
+    // The write lock a deferred transaction would take at its first
+    // statement, waiting for it as that statement would.
+    void TakeWriteLock() override;
     void Commit() override;
     void Rollback() override;
     bool Next(TQuery& query) override;

@@ -214,6 +214,10 @@ void TWallPanel::ReloadUnstored() {
     AnalysisResults().clear();
     StabilityResults().clear();
     CalcDetails().clear();
+    // Values the database could neither take nor give back stay on screen,
+    // to be stored later: the verdict judged on the stored ones must not be
+    // stored with them.
+    if (IOMgr->Unstored(*this)) SetStatus(PanelPending);
 }
 
 void TWallPanel::Save() {

@@ -288,7 +288,8 @@ public:
     void Load(TLoadRepairs repairs = TLoadRepairs::Store);
     // After a failed store: a stored panel still marked changed reads its
     // row back, and drops the results it holds, which are kept in memory
-    // only and were not judged on what is stored.
+    // only and were not judged on what is stored. A row it cannot read
+    // (kept on screen, IOMgr Unstored) goes pending.
     void ReloadUnstored();
 
     // The panel row, then its new, changed and deleted courses, layers and

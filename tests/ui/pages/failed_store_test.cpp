@@ -1527,20 +1527,38 @@ TEST_F(FailedStoreTest, EachActionUnderAnotherProgramsLockWaitsOnceAndRunsNothin
 // green on the list, the elevation and Quick Results until Analyze All; and
 // as the open had marked the wall changed, Analyze All right after it on a
 // full disk ended at the wall's store, never told the refusal and left the
-// panels passing. Opened, each panel shows as not analysed with the
-// refusal's words and nothing is stored; Analyze All then tells the refusal
-// beside the store that failed, the wall's own store among them, and the
-// panels show pending.
+// panels passing; with the wall unchanged, a disk that refused panel 1's
+// own row did the same. Opened, each panel shows as not analysed with the
+// refusal's words and nothing is stored; Analyze All then tells every
+// panel's refusal beside the store that failed, whichever store it was,
+// and the panels show pending, and are stored so by the next store.
 TEST_F(FailedStoreTest, AValueItsRowRefusesShowsNotAnalysedAndAnalyzeAllAfterAnOpenOnAFullDiskTellsIt) {
     const auto stored = [](const TWallPanel& panel) {
         return IOMgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {panel.OID()});
     };
     const std::string refusal = "The retained soil's Friction Angle is 70";
-    for (const bool wallChanged : {false, true}) {
-        SCOPED_TRACE(wallChanged ? "the wall changed too" : "nothing changed");
+    struct TFailure {
+        const char* Name;
+        // A change of the wall's own, which fails as its row is written,
+        // before any panel is run.
+        bool WallChanged;
+        std::function<void(TOtherProgram&)> Fail;
+        // The other program holds the database until it rolls back.
+        bool Locks = false;
+    };
+    const TFailure failures[] = {
+        {"the disk full at the commit", false, [this](TOtherProgram&) { FillDisk(true, "", {}); }},
+        {"the wall's row refused", true, [this](TOtherProgram&) { FillDisk(false, "Wall", {"UPDATE"}); }},
+        {"panel 1's row refused", false, [this](TOtherProgram&) { FillDisk(false, "WallPanel", {"UPDATE"}); }},
+        {"another program's write lock", false,
+         [](TOtherProgram& other) { other.Run("BEGIN IMMEDIATE; UPDATE \"Soil\" SET \"Code\" = \"Code\""); }, true},
+    };
+    for (const TFailure& failure : failures) {
+        SCOPED_TRACE(failure.Name);
         ASSERT_TRUE(Reopen());
         Main->CurrentProject()->Save();
         Main->show();
+        IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
         TOtherProgram other(IOMgr->FileName());
         other.Run(("UPDATE \"WallSoil\" SET \"FrictionAngle\" = 70 WHERE \"UseType\" = 'RETAINED' AND "
                    "\"WallRef\" = '" +
@@ -1549,6 +1567,7 @@ TEST_F(FailedStoreTest, AValueItsRowRefusesShowsNotAnalysedAndAnalyzeAllAfterAnO
         OpenAgain();
         EXPECT_FALSE(Wall->Modified());
         EXPECT_FALSE(IOMgr->HoldsUnstored());
+        ASSERT_GT(Wall->WallPanels().size(), 1u);
         for (const auto& panel : Wall->WallPanels()) {
             EXPECT_EQ(stored(*panel), TIOValue(std::string("PASS")));
             EXPECT_EQ(ShownPanelStatus(*panel), "PEND");
@@ -1569,24 +1588,31 @@ TEST_F(FailedStoreTest, AValueItsRowRefusesShowsNotAnalysedAndAnalyzeAllAfterAnO
         EXPECT_TRUE(reason.join(' ').startsWith(QString::fromStdString(refusal + ": enter a Friction Angle")))
             << reason.join(' ').toStdString();
 
-        // A change of the wall's own fails as its row is written, before
-        // any panel is run.
-        if (wallChanged) Wall->SetCutAngle(Wall->CutAngle() + 1);
+        if (failure.WallChanged) Wall->SetCutAngle(Wall->CutAngle() + 1);
         Messages.Shown.clear();
-        FillDisk(!wallChanged, "Wall", {"UPDATE"});
+        failure.Fail(other);
         design.findChild<QPushButton*>("AnalyzeAllButton")->click();
         Pump();
         const std::vector<std::string> told = Told(Messages.Shown);
         ASSERT_EQ(told.size(), 1u) << (told.empty() ? "no box" : told[0] + "\n" + told.back());
         EXPECT_EQ(told[0].rfind("The change to the panels' status was not saved: ", 0), 0u) << told[0];
-        EXPECT_NE(told[0].find("Panel 1 cannot be analyzed: the retained soil's Friction Angle is 70"),
-                  std::string::npos)
-            << told[0];
+        for (std::size_t i = 0; i < Wall->WallPanels().size(); ++i)
+            EXPECT_NE(told[0].find("Panel " + std::to_string(i + 1) +
+                                   " cannot be analyzed: the retained soil's Friction Angle is 70"),
+                      std::string::npos)
+                << told[0];
         for (const auto& panel : Wall->WallPanels()) {
             EXPECT_EQ(panel->Status(), "PEND");
             EXPECT_TRUE(panel->AnalysisResults().empty());
         }
         FreeDisk();
+        if (failure.Locks) other.Run("ROLLBACK");
+        // The next store takes the pending status along.
+        EXPECT_TRUE(StoreKeptBeforeClose([](const TMessage& box) {
+            ADD_FAILURE() << box.Text;
+            return static_cast<int>(mbCancel);
+        }));
+        for (const auto& panel : Wall->WallPanels()) EXPECT_EQ(stored(*panel), TIOValue(std::string("PEND")));
     }
 }
 

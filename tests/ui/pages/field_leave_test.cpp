@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domain/catalogue/reinforcement.h"
@@ -33,6 +34,7 @@
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/logic/reinforcement/wall_reinforcement_editor.h"
 #include "ui/logic/site_conditions/site_conditions_editor.h"
+#include "ui/logic/wall_pages/user_messages.h"
 #include "ui/pages/loadings/loadings_frame.h"
 #include "ui/pages/reinforcement/reinforcement_page.h"
 #include "ui/wall_editor/walls_frame.h"
@@ -58,6 +60,8 @@ public:
     int Waits = 0;
 };
 
+struct TKeptField;
+
 class FieldLeaveTest : public TMainWindowTest {
 public:
     // A panelized NCMA wall of the seeded block with a catalogue product,
@@ -82,6 +86,7 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
     }
 
+    using TMainWindowTest::Pump;
     QWidget* Current() const { return Main->WallsFrame()->CurrentFrame(); }
     int CurrentTab() const { return Main->WallsFrame()->TabControl()->currentIndex(); }
 
@@ -128,6 +133,10 @@ public:
             if (m.Kind != TMsgKind::Question) out.push_back(m.Text);
         return out;
     }
+
+    // A fresh window on a fresh wall, the page of c shown: its field and
+    // the other one.
+    std::pair<QLineEdit*, QLineEdit*> Reopen(const TKeptField& c);
 
     TWall* Wall = nullptr;
     TWallReinforcement* Rein = nullptr;
@@ -237,44 +246,46 @@ TEST_F(FieldLeaveTest, EscapeInAPageFieldAbandonsWhatWasTyped) {
     EXPECT_NE(StoredValue("WallPanel", "LiveLoad", panel), before);
 }
 
-// After the "kept" box, switching to another program, opening a menu,
-// clicking another field or a page tab each waited the whole busy timeout
-// again and showed the same box; File > Exit could not be reached.
-TEST_F(FieldLeaveTest, AKeptValueWaitsForTheNextChangeNotForAFocusChange) {
-    using TValue = std::function<double(FieldLeaveTest&)>;
-    struct TCase {
-        int tab;
-        QString field, other;
-        QString typed;
-        // The field's value as stored, and as memory holds it.
-        TValue stored, held;
-        // A change of another kind on the page, once the lock has gone.
-        std::function<void(FieldLeaveTest&)> nextChange;
-    };
+// A field of a page typed under another program's lock, kept on screen.
+struct TKeptField {
+    int tab;
+    QString field, other;
+    QString typed;
+    // The field's value as stored, and as memory holds it.
+    std::function<double(FieldLeaveTest&)> stored, held;
+    // A change of another kind on the page, once the lock has gone.
+    std::function<void(FieldLeaveTest&)> nextChange;
+    // The panels whose results the value makes stale.
+    enum { NoPanel, FirstPanel, EveryPanel } stales;
+};
+
+std::vector<TKeptField> KeptFields() {
     const auto typeIn = [](const QString& other, const QString& text) {
         return [other, text](FieldLeaveTest& t) {
             QLineEdit* next = t.Field(t.CurrentTab(), other);
-            TypeIn(next, text);
-            Press(next, Qt::Key_Tab);
+            FieldLeaveTest::TypeIn(next, text);
+            FieldLeaveTest::Press(next, Qt::Key_Tab);
         };
     };
     const QString retained = QString(SoilRoleCaption(srRetained)).remove(' ');
-    const std::vector<TCase> cases{
+    return {
+        // No layer uses the product yet.
         {2, "ncTult", "ncRFd", "62",
          [](FieldLeaveTest& t) { return t.StoredValue("WallReinforcement", "Tult", t.Rein->OID()); },
-         [](FieldLeaveTest& t) { return t.Rein->Tult(); }, typeIn("ncRFd", "1.3")},
+         [](FieldLeaveTest& t) { return t.Rein->Tult(); }, typeIn("ncRFd", "1.3"), TKeptField::NoPanel},
         // The unit's shear capacities are both 0: the maximum goes up first.
         {1, "MaxShearCapacity", "ShearCapacity", "7",
          [](FieldLeaveTest& t) {
              return t.StoredValue("WallSRWUnit", "MaxShearCapacity", t.Wall->WallSRWUnit()->OID());
          },
-         [](FieldLeaveTest& t) { return t.Wall->WallSRWUnit()->MaxShearCapacity(); }, typeIn("ShearCapacity", "5")},
+         [](FieldLeaveTest& t) { return t.Wall->WallSRWUnit()->MaxShearCapacity(); }, typeIn("ShearCapacity", "5"),
+         TKeptField::EveryPanel},
         {3, retained + "Weight", retained + "Angle", "19.5",
          [](FieldLeaveTest& t) {
              return t.StoredValue("WallSoil", "UnitWeight", RoleSoil(*t.Wall, srRetained)->OID());
          },
          [](FieldLeaveTest& t) { return RoleSoil(*t.Wall, srRetained)->UnitWeight(); },
-         typeIn(retained + "Angle", "31")},
+         typeIn(retained + "Angle", "31"), TKeptField::EveryPanel},
         {4, "PeakAccel", "Deflection", "0.2",
          [](FieldLeaveTest& t) { return t.StoredValue("Wall", "SeismicPeakAccel", t.Wall->OID()); },
          [](FieldLeaveTest& t) { return t.Wall->SeismicPeakAccel(); },
@@ -282,33 +293,44 @@ TEST_F(FieldLeaveTest, AKeptValueWaitsForTheNextChangeNotForAFocusChange) {
              auto* include = t.Current()->findChild<QAbstractButton*>("IncludeSeismic");
              ASSERT_NE(include, nullptr);
              include->click();
-             Pump();
-         }},
+             FieldLeaveTest::Pump();
+         },
+         TKeptField::EveryPanel},
         {7, "LiveLoad", "DeadLoad", "7",
          [](FieldLeaveTest& t) { return t.StoredValue("WallPanel", "LiveLoad", t.Wall->WallPanels()[0]->OID()); },
          [](FieldLeaveTest& t) { return t.Wall->WallPanels()[0]->LiveLoad(); },
          [](FieldLeaveTest& t) {
              auto* page = dynamic_cast<TLoadingsFrame*>(t.Current());
              ASSERT_NE(page, nullptr);
-             TypeIn(page->DeadLoadEdit(), "3");
-             Press(page->DeadLoadEdit(), Qt::Key_Tab);
-         }},
+             FieldLeaveTest::TypeIn(page->DeadLoadEdit(), "3");
+             FieldLeaveTest::Press(page->DeadLoadEdit(), Qt::Key_Tab);
+         },
+         TKeptField::FirstPanel},
     };
-    for (const TCase& c : cases) {
+}
+
+std::pair<QLineEdit*, QLineEdit*> FieldLeaveTest::Reopen(const TKeptField& c) {
+    TearDown();
+    SetUp();
+    Open();
+    IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
+    ShowWallTab(c.tab);
+    if (c.tab == 7) {
+        auto* page = dynamic_cast<TLoadingsFrame*>(Current());
+        return {page->LiveLoadEdit(), page->DeadLoadEdit()};
+    }
+    return {Field(c.tab, c.field), Field(c.tab, c.other)};
+}
+
+// After the "kept" box, switching to another program, opening a menu,
+// clicking another field or a page tab each waited the whole busy timeout
+// again and showed the same box; File > Exit could not be reached.
+TEST_F(FieldLeaveTest, AKeptValueWaitsForTheNextChangeNotForAFocusChange) {
+    for (const TKeptField& c : KeptFields()) {
         SCOPED_TRACE(c.field.toStdString());
-        TearDown();
-        SetUp();
-        Open();
-        ShowWallTab(c.tab);
-        QLineEdit* field = c.tab == 7
-                               ? dynamic_cast<TLoadingsFrame*>(Main->WallsFrame()->CurrentFrame())->LiveLoadEdit()
-                               : Field(c.tab, c.field);
+        const auto [field, other] = Reopen(c);
         ASSERT_NE(field, nullptr);
-        QLineEdit* other = c.tab == 7
-                               ? dynamic_cast<TLoadingsFrame*>(Main->WallsFrame()->CurrentFrame())->DeadLoadEdit()
-                               : Field(c.tab, c.other);
         ASSERT_NE(other, nullptr);
-        IOMgr->SetBusyTimeout(std::chrono::milliseconds(20));
         TOtherProgram otherProgram(IOMgr->FileName());
         TCountedWaits waits;
         const double before = c.stored(*this);
@@ -345,6 +367,44 @@ TEST_F(FieldLeaveTest, AKeptValueWaitsForTheNextChangeNotForAFocusChange) {
         EXPECT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(c.stored(*this), held);
         EXPECT_FALSE(IOMgr->HoldsUnstored());
+    }
+}
+
+// The reinforced friction angle from 35 to 34 under another program's
+// exclusive lock gave the "kept on screen" box; Exit then stored 34 alone,
+// and every panel kept the PASS it earned at 35, green after a reopen.
+// Exit stores the panels the kept value makes stale pending with it.
+TEST_F(FieldLeaveTest, AKeptValueStoredByExitTakesThePanelsItMakesStaleToPending) {
+    for (const TKeptField& c : KeptFields()) {
+        SCOPED_TRACE(c.field.toStdString());
+        QLineEdit* field = Reopen(c).first;
+        ASSERT_NE(field, nullptr);
+        TOtherProgram otherProgram(IOMgr->FileName());
+        Messages.Shown.clear();
+        otherProgram.Run("BEGIN EXCLUSIVE");
+        TypeIn(field, c.typed);
+        Press(field, Qt::Key_Tab);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_NE(Boxes()[0].find(kKeptForNextStore), std::string::npos) << Boxes()[0];
+        const double held = c.held(*this);
+        const auto stale = [&](std::size_t i) {
+            return c.stales == TKeptField::EveryPanel || (c.stales == TKeptField::FirstPanel && i == 0);
+        };
+        const auto& panels = Wall->WallPanels();
+        // Shown pending at once: no verdict stands beside the value shown.
+        for (std::size_t i = 0; i < panels.size(); ++i)
+            EXPECT_EQ(panels[i]->Status(), stale(i) ? "PEND" : "PASS") << "panel " << i + 1 << " in memory";
+        otherProgram.Run("ROLLBACK");
+
+        EXPECT_TRUE(Main->close());
+        EXPECT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(c.stored(*this), held);
+        EXPECT_FALSE(IOMgr->HoldsUnstored());
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            const TIOValue status =
+                IOMgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {panels[i]->OID()});
+            EXPECT_EQ(status, TIOValue(std::string(stale(i) ? "PEND" : "PASS"))) << "panel " << i + 1;
+        }
     }
 }
 

@@ -9,7 +9,6 @@
 #include "analysis/analysis_engine_manager.h"
 #include "analysis/shown_status.h"
 #include "domain/analysis_options.h"
-#include "domain/persistence/kept_values.h"
 #include "domain/persistence/store_or_reload.h"
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
@@ -74,33 +73,28 @@ private:
 
 // Runs work, a run over the panels that stores; then tells every panel it
 // refused in one box, with the failure of its store when it had one. A
+// store that failed before the run met every panel tells, through
+// wouldMeet, the panels whose stored inputs the engines refuse as well. A
 // refused panel shows pending however the store ended: when the store
 // failed and read the panel back with the verdict it had, the pending
 // status is kept on screen and stored with the next store.
-template <class F>
-void TellRefusedAfter(TWall& wall, const TRefusedPanels& refused, F&& work) {
+template <class F, class G>
+void TellRefusedAfter(TWall& wall, const TRefusedPanels& refused, F&& work, G&& wouldMeet) {
     std::exception_ptr failure;
     try {
         work();
     } catch (...) {
         failure = std::current_exception();
+        wouldMeet();
     }
     if (refused.Told.empty()) {
         if (failure) std::rethrow_exception(failure);
         return;
     }
-    if (failure) {
-        for (const auto& panel : wall.WallPanels()) {
-            if (std::find(refused.OIDs.begin(), refused.OIDs.end(), panel->OID()) == refused.OIDs.end()) continue;
-            if (panel->Status() == PanelPending && panel->AnalysisResults().empty() &&
-                panel->StabilityResults().empty())
-                continue;
-            panel->DropAnalysisResults();
-            panel->StabilityResults().clear();
-            panel->SetModified(true);
-            if (IOMgr && panel->InDB()) kept::Keep(IOMgr, *panel);
-        }
-    }
+    if (failure)
+        for (const auto& panel : wall.WallPanels())
+            if (std::find(refused.OIDs.begin(), refused.OIDs.end(), panel->OID()) != refused.OIDs.end())
+                KeepPending(*panel);
     throw TPanelRefused(refused.Told, "Analyze", failure);
 }
 
@@ -277,26 +271,19 @@ void TAnalysisController::SetIncludeICS(bool checked) {
 void TAnalysisController::Analyze(TAnalyzeOrigin origin, const std::vector<int>& selected) {
     int failed = 0;
     TRefusedPanels refused;
-    bool reachedPanels = false;
-    TellRefusedAfter(FWall, refused, [&] {
-        try {
+    TellRefusedAfter(
+        FWall, refused,
+        [&] {
             StoreInOneCommit(FWall, [&] {
                 TakeAnalysisOptions(FWall, AnalysisOptionsOf(SRWGlobalData()));
                 FWall.Save();
                 if (SwitchesICSOff(origin) && FWall.IncludeICS()) SetIncludeICS(false);
                 TAnalysisEngine& engine = Engine();
                 engine.SetIncludeDetailedCalcs(false);
-                reachedPanels = true;
                 failed = RunPanels(AnalyzesAll(origin), selected, refused);
             });
-        } catch (...) {
-            // The wall's own store failed before any panel ran: the panels
-            // whose stored inputs the engines refuse are told with that
-            // failure and lose their verdict all the same.
-            if (!reachedPanels) RefusedBeforeRun(PanelIndexes(AnalyzesAll(origin), selected), refused);
-            throw;
-        }
-    });
+        },
+        [&] { RefusedBeforeRun(PanelIndexes(AnalyzesAll(origin), selected), refused); });
     // Told once everything is stored: no box waits on an open transaction.
     ReportNotAnalyzed(failed);
 }
@@ -322,7 +309,9 @@ void TAnalysisController::FullOutput(const std::vector<int>& selected) {
 int TAnalysisController::AnalyzePanels(bool all, const std::vector<int>& selected) {
     int failed = 0;
     TRefusedPanels refused;
-    TellRefusedAfter(FWall, refused, [&] { failed = RunPanels(all, selected, refused); });
+    TellRefusedAfter(
+        FWall, refused, [&] { failed = RunPanels(all, selected, refused); },
+        [&] { RefusedBeforeRun(PanelIndexes(all, selected), refused); });
     return failed;
 }
 
@@ -345,6 +334,8 @@ void TAnalysisController::RefusedBeforeRun(const std::vector<int>& indexes, TRef
     if (standard.empty()) return;
     for (int i : indexes) {
         const TWallPanel& panel = *FWall.WallPanels()[static_cast<std::size_t>(i)];
+        // A panel the run met is told as the run met it.
+        if (std::find(refused.OIDs.begin(), refused.OIDs.end(), panel.OID()) != refused.OIDs.end()) continue;
         if (std::optional<std::string> refusal = StoredPanelRefusal(panel, standard)) {
             refused.Told.push_back({i + 1, std::move(*refusal)});
             refused.OIDs.push_back(panel.OID());
@@ -372,9 +363,10 @@ int TAnalysisController::RunPanels(bool all, const std::vector<int>& selected, T
                     work();
                     return false;
                 } catch (const TInputRefused& e) {
-                    ClearStaleResults(panel);
+                    // Told even when the store of its pending status fails.
                     refused.Told.push_back({i + 1, TPanelRefused::Reason(e)});
                     refused.OIDs.push_back(panel.OID());
+                    ClearStaleResults(panel);
                     return true;
                 }
             };

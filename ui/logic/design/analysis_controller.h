@@ -166,9 +166,10 @@ public:
     // in one transaction. A panel whose inputs the engine refuses is stored
     // pending without results and the run goes on; the refusals are thrown
     // together at the end (TPanelRefused, carrying the store's failure when
-    // the store failed too). Any other exception stops the loop: the panels
-    // before it keep their results. Returns how many panels the engine
-    // could not analyse.
+    // the store failed too, with every panel of the run whose stored inputs
+    // the engines refuse, met or not). Any other exception stops the loop:
+    // the panels before it keep their results. Returns how many panels the
+    // engine could not analyse.
     int AnalyzePanels(bool all, const std::vector<int>& selected);
     // The box for panels the engine refused; nothing for none.
     void ReportNotAnalyzed(int failed) const;
@@ -186,7 +187,8 @@ private:
     // The panels a run takes, by index: every one, or those selected.
     std::vector<int> PanelIndexes(bool all, const std::vector<int>& selected) const;
     // The panels among indexes whose stored inputs the engines refuse,
-    // added to refused as the run would have met them.
+    // added to refused as the run would have met them; a panel already in
+    // refused keeps what the run told of it.
     void RefusedBeforeRun(const std::vector<int>& indexes, TRefusedPanels& refused) const;
     TAnalysisEngine& Engine() const;
     void Inform(const std::string& text, bool topmost = false) const;

@@ -246,11 +246,22 @@ void TDesignController::StoreGridEdit(const std::function<void()>& edit) {
     StoreOrReload(
         *IOMgr,
         [&] {
+            IOMgr->TakeWriteLock();
             edit();
             StoreChanged(panel);
         },
         [this] { FWall.ReadStored(TWallReread::Layouts); });
     RunView(FView.PanelChanged);
+}
+
+void TDesignController::StoreEdit(const std::function<void()>& edit) {
+    // A layer, course or group changed in memory could be neither kept for
+    // a later store (a new or deleted row has no row to update) nor read
+    // back while another program holds the database.
+    TTransaction transaction(*IOMgr);
+    IOMgr->TakeWriteLock();
+    edit();
+    transaction.Commit();
 }
 
 bool TDesignController::LayerLimitRefuses(const std::vector<int>& removed, const std::vector<int>& added) {
@@ -332,68 +343,73 @@ void TDesignController::EditGrid(bool lengthButton, int reinIndex, double entere
     const std::vector<TWallPanel*> selected = SelectedPanels();
     const bool many = selected.size() >= 2;
     if (many && !Ask(kEditAllText)) return;
-    ClearGroupsIfAuto();
-    const auto& reins = FWall.WallReinforcements();
-    TWallReinforcement* rein =
-        reinIndex >= 0 && reinIndex < static_cast<int>(reins.size()) ? reins[reinIndex] : nullptr;
-    double raised = 0;
-    const auto track = [&raised, entered](double width) {
-        if (width > entered) raised = width;
-    };
-    if (!many) {
-        if (TBaseLayer* layer = SelectedLayer()) {
-            const double width = AdjustedLength(*layer, lengthButton, entered);
-            if (rein) layer->SetWallReinforcement(rein);
-            layer->SetWidth(width);
-            track(width);
-        } else {
-            for (int c : FCourses.Selected(FPanel->TotalCourses()))
-                for (const auto& layer : FPanel->Layers()) {
-                    if (layer->Course() != c + 1) continue;
-                    if (!lengthButton) {
-                        if (rein) layer->SetWallReinforcement(rein);
-                        continue;
+    bool adjusted = false;
+    StoreEdit([&] {
+        ClearGroupsIfAuto();
+        const auto& reins = FWall.WallReinforcements();
+        TWallReinforcement* rein =
+            reinIndex >= 0 && reinIndex < static_cast<int>(reins.size()) ? reins[reinIndex] : nullptr;
+        double raised = 0;
+        const auto track = [&raised, entered](double width) {
+            if (width > entered) raised = width;
+        };
+        if (!many) {
+            if (TBaseLayer* layer = SelectedLayer()) {
+                const double width = AdjustedLength(*layer, lengthButton, entered);
+                if (rein) layer->SetWallReinforcement(rein);
+                layer->SetWidth(width);
+                track(width);
+            } else {
+                for (int c : FCourses.Selected(FPanel->TotalCourses()))
+                    for (const auto& layer : FPanel->Layers()) {
+                        if (layer->Course() != c + 1) continue;
+                        if (!lengthButton) {
+                            if (rein) layer->SetWallReinforcement(rein);
+                            continue;
+                        }
+                        const double width = AdjustedLength(*layer, false, entered);
+                        layer->SetWidth(width);
+                        track(width);
                     }
-                    const double width = AdjustedLength(*layer, false, entered);
-                    layer->SetWidth(width);
-                    track(width);
-                }
-        }
-    } else {
-        // Every width first: an engine fault leaves every layer as it was.
-        std::vector<std::vector<double>> widths(selected.size());
-        if (lengthButton)
-            for (std::size_t i = 0; i < selected.size(); ++i)
-                for (const auto& layer : selected[i]->Layers())
-                    widths[i].push_back(AdjustedLength(*layer, true, entered));
-        for (std::size_t i = 0; i < selected.size(); ++i) {
-            TWallPanel* p = selected[i];
-            bool changed = false;
-            std::size_t k = 0;
-            for (const auto& layer : p->Layers()) {
-                if (lengthButton) {
-                    const double width = widths[i][k++];
-                    changed = changed || layer->Width() != width;
-                    layer->SetWidth(width);
-                    track(width);
-                } else if (rein && layer->WallReinforcement() != rein) {
-                    layer->SetWallReinforcement(rein);
-                    changed = true;
-                }
             }
-            if (changed)
-                StoreChanged(*p);
-            else
-                p->Save();
+        } else {
+            // Every width first: an engine fault leaves every layer as it was.
+            std::vector<std::vector<double>> widths(selected.size());
+            if (lengthButton)
+                for (std::size_t i = 0; i < selected.size(); ++i)
+                    for (const auto& layer : selected[i]->Layers())
+                        widths[i].push_back(AdjustedLength(*layer, true, entered));
+            for (std::size_t i = 0; i < selected.size(); ++i) {
+                TWallPanel* p = selected[i];
+                bool changed = false;
+                std::size_t k = 0;
+                for (const auto& layer : p->Layers()) {
+                    if (lengthButton) {
+                        const double width = widths[i][k++];
+                        changed = changed || layer->Width() != width;
+                        layer->SetWidth(width);
+                        track(width);
+                    } else if (rein && layer->WallReinforcement() != rein) {
+                        layer->SetWallReinforcement(rein);
+                        changed = true;
+                    }
+                }
+                if (changed)
+                    StoreChanged(*p);
+                else
+                    p->Save();
+            }
         }
-    }
-    TAnalysisEngine* engine = Analysis();
-    if (lengthButton && engine && engine->UniformReinforcement()) {
-        const double longest = FPanel->LongestLayerWidth();
-        for (const auto& layer : FPanel->Layers()) layer->SetWidth(longest);
-        if (entered > 0 && raised > entered) Message(TMsgKind::Information, kAdjustedLengthText, TBeep::Information);
-    }
-    PanelChanged();
+        TAnalysisEngine* engine = Analysis();
+        if (lengthButton && engine && engine->UniformReinforcement()) {
+            const double longest = FPanel->LongestLayerWidth();
+            for (const auto& layer : FPanel->Layers()) layer->SetWidth(longest);
+            adjusted = entered > 0 && raised > entered;
+        }
+        StoreChanged(*FPanel);
+    });
+    if (adjusted) Message(TMsgKind::Information, kAdjustedLengthText, TBeep::Information);
+    RunView(FView.PanelChanged);
 }
 
 void TDesignController::ShiftLayers(TWallPanel& panel, int direction) {
@@ -414,9 +430,12 @@ void TDesignController::ShiftLayers(TWallPanel& panel, int direction) {
 
 void TDesignController::MoveLayers(int direction, TDesignSender sender) {
     Changes(kLayersChange);
-    ClearGroupsIfAuto();
-    for (TWallPanel* p : Targets(sender)) ShiftLayers(*p, direction);
-    PanelChanged();
+    StoreEdit([&] {
+        ClearGroupsIfAuto();
+        for (TWallPanel* p : Targets(sender)) ShiftLayers(*p, direction);
+        if (FPanel) StoreChanged(*FPanel);
+    });
+    RunView(FView.PanelChanged);
 }
 
 void TDesignController::MinimizeLengths(TDesignSender sender, bool uniformChecked) {
@@ -425,20 +444,23 @@ void TDesignController::MinimizeLengths(TDesignSender sender, bool uniformChecke
     // Every length of the marked panels is rewritten: a key pressed by a
     // slip asks first.
     if (sender == TDesignSender::Key && !Confirm(kMinimizeText)) return;
-    ClearGroupsIfAuto();
     TAnalysisEngine* engine = Analysis();
     if (engine) engine->SetUniformReinforcement(false);
-    for (TWallPanel* p : Targets(sender)) {
-        for (const auto& layer : p->Layers())
-            layer->SetWidth(RequiredLength(*p, layer->Course(), false, "Minimize Lengths"));
-        if (uniformChecked) {
-            const double longest = p->LongestLayerWidth();
-            for (const auto& layer : p->Layers()) layer->SetWidth(longest);
-            if (engine) engine->SetUniformReinforcement(true);
+    StoreEdit([&] {
+        ClearGroupsIfAuto();
+        for (TWallPanel* p : Targets(sender)) {
+            for (const auto& layer : p->Layers())
+                layer->SetWidth(RequiredLength(*p, layer->Course(), false, "Minimize Lengths"));
+            if (uniformChecked) {
+                const double longest = p->LongestLayerWidth();
+                for (const auto& layer : p->Layers()) layer->SetWidth(longest);
+                if (engine) engine->SetUniformReinforcement(true);
+            }
+            StoreChanged(*p);
         }
-        StoreChanged(*p);
-    }
-    PanelChanged();
+        StoreChanged(*FPanel);
+    });
+    RunView(FView.PanelChanged);
 }
 
 void TDesignController::ClearLayers(TDesignSender sender) {
@@ -446,6 +468,7 @@ void TDesignController::ClearLayers(TDesignSender sender) {
     {
         // The layer rows go with the panels' pending status, or none do.
         TTransaction transaction(*IOMgr);
+        IOMgr->TakeWriteLock();
         ClearGroupsIfAuto();
         for (TWallPanel* p : Targets(sender)) {
             p->ClearLayers();
@@ -623,17 +646,19 @@ void TDesignController::StepGridLength(int direction) {
     TBaseLayer* layer = SelectedLayer();
     if (!layer) return;
     const double step = LengthStep(ImperialUnits);
+    double width = layer->Width() + step;
     if (direction > 0) {
         if (!(2 * FPanel->Height() > layer->Width())) return;
-        ClearGroupsIfAuto();
-        layer->SetWidth(layer->Width() + step);
     } else {
-        const double width = std::max(layer->Width() - step, AdjustedLength(*layer, true, layer->Width() - step));
+        width = std::max(layer->Width() - step, AdjustedLength(*layer, true, layer->Width() - step));
         if (width == layer->Width()) return;
+    }
+    StoreEdit([&] {
         layer->SetWidth(width);
         ClearGroupsIfAuto();
-    }
-    PanelChanged();
+        StoreChanged(*FPanel);
+    });
+    RunView(FView.PanelChanged);
 }
 
 } // namespace kelto::ui

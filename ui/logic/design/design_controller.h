@@ -220,6 +220,14 @@ private:
     // one transaction; should any of it fail, the wall and the panel read
     // back what is stored.
     void StoreGridEdit(const std::function<void()>& edit);
+    // Runs edit, which changes panels in memory before it stores them, as
+    // one transaction that takes the database first: refused by another
+    // program's lock, it fails before anything changed, so the page never
+    // shows a layout the database neither took nor can give back.
+    void StoreEdit(const std::function<void()>& edit);
+    // A course command run on each marked course of the current panel (the
+    // course index), stored with the panel, and the course list refreshed.
+    void EachMarkedCourse(const std::function<void(int)>& command);
     void RunView(const std::function<void()>& step) const;
     // Names what the running command changes.
     void Changes(const char* what) { FChange = what; }

@@ -11,7 +11,6 @@
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
 #include "domain/support/srw_const.h"
-#include "ui/logic/design/finally.h"
 #include "ui/logic/design/grid_group_report.h"
 #include "ui/logic/wall_pages/stale_results.h"
 
@@ -38,10 +37,13 @@ void TDesignController::CopyFrom(bool left) {
     const int n = static_cast<int>(FWall.WallPanels().size());
     const int j = left ? i - 1 : i + 1;
     if (j < 0 || j >= n) return;
-    ClearGroupsIfAuto();
-    FPanelizer->CopyPanel(FWall, FWall.WallPanels()[j], FPanel);
+    StoreEdit([&] {
+        ClearGroupsIfAuto();
+        FPanelizer->CopyPanel(FWall, FWall.WallPanels()[j], FPanel);
+        StoreChanged(*FPanel);
+    });
     Beep(TBeep::Information);
-    PanelChanged();
+    RunView(FView.PanelChanged);
 }
 
 void TDesignController::Extend(bool left) {
@@ -50,17 +52,21 @@ void TDesignController::Extend(bool left) {
     const bool others = std::any_of(FWall.WallPanels().begin(), FWall.WallPanels().end(),
                                     [this](const auto& p) { return p.get() != FPanel && !p->Layers().empty(); });
     if (others && !Confirm(kExtendText)) return;
-    ClearGroupsIfAuto();
+    StoreEdit([&] {
+        ClearGroupsIfAuto();
+        if (!FPanel) return;
+        const int i = PanelPosition(FPanel);
+        const int n = static_cast<int>(FWall.WallPanels().size());
+        for (int j = left ? i - 1 : i + 1; j >= 0 && j < n; j += left ? -1 : 1) {
+            TWallPanel* p = FWall.WallPanels()[j];
+            FPanelizer->CopyPanel(FWall, FPanel, p);
+            StoreChanged(*p);
+        }
+        StoreChanged(*FPanel);
+    });
     if (!FPanel) return;
-    const int i = PanelPosition(FPanel);
-    const int n = static_cast<int>(FWall.WallPanels().size());
-    for (int j = left ? i - 1 : i + 1; j >= 0 && j < n; j += left ? -1 : 1) {
-        TWallPanel* p = FWall.WallPanels()[j];
-        FPanelizer->CopyPanel(FWall, FPanel, p);
-        StoreChanged(*p);
-    }
     Beep(TBeep::Information);
-    PanelChanged();
+    RunView(FView.PanelChanged);
 }
 
 bool TDesignController::CopyTo(bool left) {
@@ -68,11 +74,14 @@ bool TDesignController::CopyTo(bool left) {
     if (!FPanelizer || !FPanel || CopyRefused()) return false;
     const int j = PanelPosition(FPanel) + (left ? -1 : 1);
     if (j < 0 || j >= static_cast<int>(FWall.WallPanels().size())) return false;
-    ClearGroupsIfAuto();
-    TWallPanel* p = FWall.WallPanels()[j];
-    FPanelizer->CopyPanel(FWall, FPanel, p);
-    StoreChanged(*p);
-    PanelChanged();
+    StoreEdit([&] {
+        ClearGroupsIfAuto();
+        TWallPanel* p = FWall.WallPanels()[j];
+        FPanelizer->CopyPanel(FWall, FPanel, p);
+        StoreChanged(*p);
+        StoreChanged(*FPanel);
+    });
+    RunView(FView.PanelChanged);
     return true;
 }
 
@@ -84,47 +93,53 @@ void TDesignController::Paste(TDesignSender sender) {
     if (!FPanelizer || CopyRefused()) return;
     if (sender == TDesignSender::CrossMenu) {
         if (!FPanel) return;
-        ClearGroupsIfAuto();
-        if (FCopyPanel) FPanelizer->CopyPanel(FWall, FCopyPanel, FPanel);
-        PanelChanged();
+        StoreEdit([&] {
+            ClearGroupsIfAuto();
+            if (FCopyPanel) FPanelizer->CopyPanel(FWall, FCopyPanel, FPanel);
+            StoreChanged(*FPanel);
+        });
+        RunView(FView.PanelChanged);
         return;
     }
     if (!FCopyPanel) return;
     if (!FCopyPanel->Layers().empty() && !Confirm(kPasteText)) return;
-    ClearGroupsIfAuto();
-    const TFinally closing([this] {
-        Beep(TBeep::Information);
-        PanelChanged();
+    StoreEdit([&] {
+        ClearGroupsIfAuto();
+        for (TWallPanel* p : SelectedPanels()) {
+            if (p == FCopyPanel) continue;
+            FPanelizer->CopyPanel(FWall, FCopyPanel, p);
+            StoreChanged(*p);
+        }
+        if (FPanel) StoreChanged(*FPanel);
     });
-    for (TWallPanel* p : SelectedPanels()) {
-        if (p == FCopyPanel) continue;
-        FPanelizer->CopyPanel(FWall, FCopyPanel, p);
-        StoreChanged(*p);
-    }
+    Beep(TBeep::Information);
+    RunView(FView.PanelChanged);
 }
 
 void TDesignController::Block(TBlockEdit edit) {
     Changes(kCoursesChange);
     if (!FPanelizer || !FPanel) return;
-    ClearGroupsIfAuto();
     int refused = 0;
-    for (TWallPanel* p : SelectedPanels()) {
-        const double bottom = p->Bottom();
-        const int total = p->TotalCourses();
-        bool ok = true;
-        switch (edit) {
-        case TBlockEdit::AddTop: ok = FPanelizer->AdjustTop(FWall, p, vaUp); break;
-        case TBlockEdit::DeleteTop: ok = FPanelizer->AdjustTop(FWall, p, vaDown); break;
-        case TBlockEdit::AddBottom: ok = FPanelizer->AdjustBottom(FWall, p, vaDown); break;
-        case TBlockEdit::DeleteBottom: ok = FPanelizer->AdjustBottom(FWall, p, vaUp); break;
+    StoreEdit([&] {
+        ClearGroupsIfAuto();
+        for (TWallPanel* p : SelectedPanels()) {
+            const double bottom = p->Bottom();
+            const int total = p->TotalCourses();
+            bool ok = true;
+            switch (edit) {
+            case TBlockEdit::AddTop: ok = FPanelizer->AdjustTop(FWall, p, vaUp); break;
+            case TBlockEdit::DeleteTop: ok = FPanelizer->AdjustTop(FWall, p, vaDown); break;
+            case TBlockEdit::AddBottom: ok = FPanelizer->AdjustBottom(FWall, p, vaDown); break;
+            case TBlockEdit::DeleteBottom: ok = FPanelizer->AdjustBottom(FWall, p, vaUp); break;
+            }
+            if (!ok) ++refused;
+            if (p->Bottom() != bottom || p->TotalCourses() != total)
+                StoreChanged(*p);
+            else
+                p->Save();
+            TCourse::LoadList(p, p->Courses());
         }
-        if (!ok) ++refused;
-        if (p->Bottom() != bottom || p->TotalCourses() != total)
-            StoreChanged(*p);
-        else
-            p->Save();
-        TCourse::LoadList(p, p->Courses());
-    }
+    });
     if (refused > 0) Message(TMsgKind::Information, FPanelizer->ErrorMsg(), TBeep::Information);
     RunView(FView.SelectPanel);
 }
@@ -138,6 +153,7 @@ void TDesignController::SplitPanel() {
     {
         // The new panels are stored with the ones they came from, or none.
         TTransaction transaction(*IOMgr);
+        IOMgr->TakeWriteLock();
         ClearGroupsIfAuto();
         for (auto it = targets.rbegin(); it != targets.rend(); ++it) ok = FPanelizer->Split(FWall, *it) && ok;
         FWall.SavePanels();
@@ -167,6 +183,7 @@ void TDesignController::MergePanel() {
             // The right panel's removal is stored with the merged panel, or
             // neither is.
             TTransaction transaction(*IOMgr);
+            IOMgr->TakeWriteLock();
             ClearGroupsIfAuto();
             merged = FPanelizer->Merge(FWall, FPanel, FWall.WallPanels()[i + 1]);
             DropStale();
@@ -181,24 +198,24 @@ void TDesignController::MergePanel() {
     FWall.SavePanels();
 }
 
-void TDesignController::ToggleCourseHeight() {
+void TDesignController::EachMarkedCourse(const std::function<void(int)>& command) {
     Changes(kCoursesChange);
     if (!FPanelizer || !FPanel) return;
-    ClearGroupsIfAuto();
-    for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->ToggleCourseHeight(FWall, FPanel, c);
-    StoreChanged(*FPanel);
+    StoreEdit([&] {
+        ClearGroupsIfAuto();
+        for (int c : FCourses.Selected(FPanel->TotalCourses())) command(c);
+        StoreChanged(*FPanel);
+    });
     RunView(FView.Refresh);
     RunView(FView.FillCourses);
 }
 
+void TDesignController::ToggleCourseHeight() {
+    EachMarkedCourse([this](int c) { FPanelizer->ToggleCourseHeight(FWall, FPanel, c); });
+}
+
 void TDesignController::SplitCourse() {
-    Changes(kCoursesChange);
-    if (!FPanelizer || !FPanel) return;
-    ClearGroupsIfAuto();
-    for (int c : FCourses.Selected(FPanel->TotalCourses())) FPanelizer->SplitCourse(FWall, FPanel, c);
-    StoreChanged(*FPanel);
-    RunView(FView.Refresh);
-    RunView(FView.FillCourses);
+    EachMarkedCourse([this](int c) { FPanelizer->SplitCourse(FWall, FPanel, c); });
 }
 
 void TDesignController::MergeCourses() {
@@ -206,11 +223,13 @@ void TDesignController::MergeCourses() {
     if (!FPanelizer || !FPanel) return;
     const std::vector<int> selected = FCourses.Selected(FPanel->TotalCourses());
     if (selected.size() > 2) throw TKeltoWarning(kMergeCoursesText);
-    ClearGroupsIfAuto();
     const int first = selected.size() > 0 ? selected[0] : -1;
     const int second = selected.size() > 1 ? selected[1] : -1;
-    FPanelizer->MergeCourses(FWall, FPanel, first, second);
-    StoreChanged(*FPanel);
+    StoreEdit([&] {
+        ClearGroupsIfAuto();
+        FPanelizer->MergeCourses(FWall, FPanel, first, second);
+        StoreChanged(*FPanel);
+    });
     RunView(FView.Refresh);
     RunView(FView.FillCourses);
 }

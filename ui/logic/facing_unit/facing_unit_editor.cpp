@@ -77,6 +77,7 @@ TChoiceOutcome TFacingUnitEditor::ChooseSupplier(TWall& wall, std::string_view s
     StoreOrReload(
         *IOMgr,
         [&] {
+            IOMgr->TakeWriteLock();
             DropDesign(wall);
             if (unit) {
                 unit->SetDeleted(true);
@@ -94,23 +95,31 @@ TChoiceOutcome TFacingUnitEditor::ChooseUnit(TWall& wall, const TSRWUnit& unit) 
     if (current && current->Name() == unit.Name() && current->VersionDate() == unit.VersionDate())
         return TChoiceOutcome::Unchanged;
     if (!wall.WallPanels().empty() && !AskToLoseDesign(Messages)) return TChoiceOutcome::Declined;
-    StoreOrReload(
-        *IOMgr,
-        [&] {
-            if (current) {
-                current->CopyFrom(unit);
-                FitLevellingPad(wall, current->Height());
-            } else {
-                auto copy = std::make_unique<TWallSRWUnit>();
-                copy->CopyFrom(unit);
-                wall.SetWallSRWUnit(std::move(copy));
-            }
-            wall.SetPouredCoping(false);
-            wall.SetMaxCopingDepth(wall.WallSRWUnit()->Height() + 0.05);
-            wall.Save();
-            DropDesign(wall);
-        },
-        [&wall] { wall.ReadStored(TWallReread::Everything); });
+    // A unit kept on screen unstored could not take its pieces or drop the
+    // design made for the old one: another program's lock refuses the
+    // choice before anything changes, and the page shows the stored unit.
+    // Should a later failure still leave the wall unread, the panels lose
+    // their verdicts and are kept pending.
+    StoreStalingEdit(wall, [&] {
+        StoreOrReload(
+            *IOMgr,
+            [&] {
+                IOMgr->TakeWriteLock();
+                if (current) {
+                    current->CopyFrom(unit);
+                    FitLevellingPad(wall, current->Height());
+                } else {
+                    auto copy = std::make_unique<TWallSRWUnit>();
+                    copy->CopyFrom(unit);
+                    wall.SetWallSRWUnit(std::move(copy));
+                }
+                wall.SetPouredCoping(false);
+                wall.SetMaxCopingDepth(wall.WallSRWUnit()->Height() + 0.05);
+                wall.Save();
+                DropDesign(wall);
+            },
+            [&wall] { wall.ReadStored(TWallReread::Everything); });
+    });
     return TChoiceOutcome::Changed;
 }
 

@@ -275,19 +275,12 @@ TReinforcement* TWallReinforcementEditor::CatalogueEntry(const TWallReinforcemen
     return nullptr;
 }
 
-void TWallReinforcementEditor::InOneStore(const std::function<void()>& work, const std::function<void()>& reread) {
-    // The products, the wall and the stale panels are one store: a failure
-    // leaves all of them as stored, so the page never shows a value the
-    // database does not hold.
-    StoreOrReload(*IOMgr, work, [&] {
-        if (reread) reread();
-        if (FWall) FWall->ReloadUnstored();
-    });
-}
+namespace {
 
-void TWallReinforcementEditor::ClearResultsOf(const std::vector<const TWallReinforcement*>& changed) {
-    if (!FWall || changed.empty()) return;
-    ClearStaleResults(*FWall, [&changed](const TWallPanel& panel) {
+// The panels with a layer of one of the products; changed is read when
+// the predicate is, and must outlive it.
+std::function<bool(const TWallPanel&)> UsingAny(const std::vector<const TWallReinforcement*>& changed) {
+    return [&changed](const TWallPanel& panel) {
         for (const auto& layer : panel.Layers())
             if (std::find(changed.begin(), changed.end(), layer->WallReinforcement()) != changed.end() ||
                 std::any_of(changed.begin(), changed.end(), [&](const TWallReinforcement* wr) {
@@ -295,7 +288,31 @@ void TWallReinforcementEditor::ClearResultsOf(const std::vector<const TWallReinf
                 }))
                 return true;
         return false;
-    });
+    };
+}
+
+} // namespace
+
+void TWallReinforcementEditor::InOneStore(const std::function<void()>& work, const std::function<void()>& reread,
+                                          const std::vector<const TWallReinforcement*>* stales) {
+    // The products, the wall and the stale panels are one store: a failure
+    // leaves all of them as stored, so the page never shows a value the
+    // database does not hold.
+    const auto store = [&] {
+        StoreOrReload(*IOMgr, work, [&] {
+            if (reread) reread();
+            if (FWall) FWall->ReloadUnstored();
+        });
+    };
+    if (FWall && stales)
+        StoreStalingEdit(*FWall, store, UsingAny(*stales));
+    else
+        store();
+}
+
+void TWallReinforcementEditor::ClearResultsOf(const std::vector<const TWallReinforcement*>& changed) {
+    if (!FWall || changed.empty()) return;
+    ClearStaleResults(*FWall, UsingAny(changed));
 }
 
 TWallReinforcement* TWallReinforcementEditor::Add(TReinforcement& rein) {
@@ -360,60 +377,67 @@ bool TWallReinforcementEditor::Remove(TWallReinforcement* wr) {
 void TWallReinforcementEditor::SetSoilCategory(TWallReinforcement& wr, int index) {
     TReinforcement* entry = CatalogueEntry(wr);
     if (!entry || wr.SoilIndex() == index) return;
-    InOneStore([&] {
-        wr.CopyFromForSoil(index, *entry);
-        wr.Save();
-        ClearResultsOf({&wr});
-    });
+    const std::vector<const TWallReinforcement*> changed{&wr};
+    InOneStore(
+        [&] {
+            wr.CopyFromForSoil(index, *entry);
+            wr.Save();
+            ClearResultsOf(changed);
+        },
+        {}, &changed);
 }
 
 void TWallReinforcementEditor::SetUseAtBase(TWallReinforcement& wr, bool checked) {
     if (!FWall) return;
-    InOneStore([&] {
-        std::vector<const TWallReinforcement*> changed;
-        for (const auto& other : FWall->WallReinforcements()) {
-            const bool use = other.get() == &wr ? checked : (checked ? false : other->bsUseAtBase());
-            if (other->bsUseAtBase() == use) continue;
-            other->SetbsUseAtBase(use);
-            changed.push_back(other.get());
-        }
-        wr.SetUserModified(true);
-        FWall->SaveReinforcements();
-        ClearResultsOf(changed);
-    });
+    std::vector<const TWallReinforcement*> changed;
+    InOneStore(
+        [&] {
+            for (const auto& other : FWall->WallReinforcements()) {
+                const bool use = other.get() == &wr ? checked : (checked ? false : other->bsUseAtBase());
+                if (other->bsUseAtBase() == use) continue;
+                other->SetbsUseAtBase(use);
+                changed.push_back(other.get());
+            }
+            wr.SetUserModified(true);
+            FWall->SaveReinforcements();
+            ClearResultsOf(changed);
+        },
+        {}, &changed);
 }
 
 void TWallReinforcementEditor::ApplyMultiCreep(const TWallReinforcement* current, int years, int temperature) {
     if (!FWall || !current || !current->UseMultiRFcrd()) return;
     if (years != 60 && years != 120) return;
-    InOneStore([&] {
-        std::vector<const TWallReinforcement*> changed;
-        // Only products that have the factors for several lives take them: a
-        // product without them would get 0 factors and an unreduced strength.
-        for (const auto& wr : FWall->WallReinforcements()) {
-            if (!wr->UseMultiRFcrd()) continue;
-            double creep = wr->Creep();
-            if (temperature == 20) creep = years == 60 ? wr->RFcr60Y20C() : wr->RFcr120Y20C();
-            if (temperature == 30) creep = years == 60 ? wr->RFcr60Y30C() : wr->RFcr120Y30C();
-            const double durability = years == 60 ? wr->RFd60Y() : wr->RFd120Y();
-            if (wr->Creep() == creep && wr->Durability() == durability) continue;
-            wr->SetCreep(creep);
-            wr->SetDurability(durability);
-            changed.push_back(wr.get());
-        }
-        bool wallChanged = false;
-        if (FWall->RFDuration() != years) {
-            FWall->SetRFDuration(years);
-            wallChanged = true;
-        }
-        if ((temperature == 20 || temperature == 30) && FWall->RFTemperature() != temperature) {
-            FWall->SetRFTemperature(temperature);
-            wallChanged = true;
-        }
-        if (wallChanged) FWall->Save();
-        FWall->SaveReinforcements();
-        ClearResultsOf(changed);
-    });
+    std::vector<const TWallReinforcement*> changed;
+    InOneStore(
+        [&] {
+            // Only products that have the factors for several lives take them: a
+            // product without them would get 0 factors and an unreduced strength.
+            for (const auto& wr : FWall->WallReinforcements()) {
+                if (!wr->UseMultiRFcrd()) continue;
+                double creep = wr->Creep();
+                if (temperature == 20) creep = years == 60 ? wr->RFcr60Y20C() : wr->RFcr120Y20C();
+                if (temperature == 30) creep = years == 60 ? wr->RFcr60Y30C() : wr->RFcr120Y30C();
+                const double durability = years == 60 ? wr->RFd60Y() : wr->RFd120Y();
+                if (wr->Creep() == creep && wr->Durability() == durability) continue;
+                wr->SetCreep(creep);
+                wr->SetDurability(durability);
+                changed.push_back(wr.get());
+            }
+            bool wallChanged = false;
+            if (FWall->RFDuration() != years) {
+                FWall->SetRFDuration(years);
+                wallChanged = true;
+            }
+            if ((temperature == 20 || temperature == 30) && FWall->RFTemperature() != temperature) {
+                FWall->SetRFTemperature(temperature);
+                wallChanged = true;
+            }
+            if (wallChanged) FWall->Save();
+            FWall->SaveReinforcements();
+            ClearResultsOf(changed);
+        },
+        {}, &changed);
 }
 
 bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues& group, const TFieldValues& connection,
@@ -445,10 +469,13 @@ bool TWallReinforcementEditor::Store(TWallReinforcement& wr, const TFieldValues&
     // A value an earlier failure left on screen unstored is stored now, even
     // when the fields equal it.
     if (!changed && !IOMgr->Unstored(wr)) return true;
-    InOneStore([&] {
-        wr.Save();
-        ClearResultsOf({&wr});
-    });
+    const std::vector<const TWallReinforcement*> edited{&wr};
+    InOneStore(
+        [&] {
+            wr.Save();
+            ClearResultsOf(edited);
+        },
+        {}, &edited);
     return true;
 }
 

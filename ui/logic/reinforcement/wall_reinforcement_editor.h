@@ -117,8 +117,10 @@ private:
     void ClearResultsOf(const std::vector<const TWallReinforcement*>& changed);
     // Runs work as one store; should it fail, reread (if any) and then every
     // object of the wall still marked changed are read back before the
-    // failure passes on.
-    void InOneStore(const std::function<void()>& work, const std::function<void()>& reread = {});
+    // failure passes on. stales: the products whose edit makes the results
+    // of the panels using them stale (StoreStalingEdit), as work leaves them.
+    void InOneStore(const std::function<void()>& work, const std::function<void()>& reread = {},
+                    const std::vector<const TWallReinforcement*>* stales = nullptr);
 
     TWall* FWall = nullptr;
     std::string FCode;

@@ -229,10 +229,12 @@ bool TStationTable::CommitCell(int row, int col, const std::string& text) {
     }
     if (!ConfirmDiscardDesign()) return false;
     SetValue(*s, col, v);
-    InOneStore([this] {
-        FWall.SaveStations();
-        FWall.ClearPanels();
-    });
+    InOneStore(
+        [this] {
+            FWall.SaveStations();
+            FWall.ClearPanels();
+        },
+        true);
     return true;
 }
 
@@ -338,11 +340,13 @@ void TStationTable::EnterSpecial(int row, int stationType, double centre, double
     TMarker* marker = FWall.AddMarker();
     marker->SetName(stationType == stSlipJoint ? "Slipjoint" : "Corner");
     marker->SetOrigin(centre);
-    InOneStore([&] {
-        FWall.ClearPanels();
-        FWall.SaveStations();
-        FWall.SaveMarkers();
-    });
+    InOneStore(
+        [&] {
+            FWall.ClearPanels();
+            FWall.SaveStations();
+            FWall.SaveMarkers();
+        },
+        true);
 }
 
 bool TStationTable::Delete(int row) {
@@ -379,6 +383,10 @@ bool TStationTable::Clear() {
 }
 
 void TStationTable::SetCrestGeometry(bool on) {
+    // No verdict is cleared: the flag and the stations' crest points reach a
+    // panel only when the panelizer gives it its slope above the wall, and
+    // every check reads the panel's own slope. The toe flag, by contrast,
+    // is read by the search at each analysis.
     FWall.SetUseStationCrestInput(on);
     for (const auto& s : FWall.Stations()) {
         s->SetCrestElev(on ? kUnset : 0.0);
@@ -397,11 +405,13 @@ void TStationTable::SetToeGeometry(bool on) {
         s->SetToeElev(on ? kUnset : 0.0);
         s->SetToeOfs(on ? kUnset : 0.0);
     }
-    InOneStore([&] {
-        FWall.Save();
-        FWall.SaveStations();
-        if (changed) ClearPanelResults();
-    });
+    InOneStore(
+        [&] {
+            FWall.Save();
+            FWall.SaveStations();
+            if (changed) ClearPanelResults();
+        },
+        changed);
 }
 
 void TStationTable::UncheckBench() { SetBenchWidth(0.0); }
@@ -415,20 +425,28 @@ bool TStationTable::SetBenchWidth(double metres) {
         return false;
     }
     FWall.SetBenchWidth(metres);
-    InOneStore([&] {
-        FWall.Save();
-        ClearPanelResults();
-    });
+    InOneStore(
+        [&] {
+            FWall.Save();
+            ClearPanelResults();
+        },
+        true);
     return true;
 }
 
 void TStationTable::ClearPanelResults() { ClearStaleResults(FWall); }
 
-void TStationTable::InOneStore(const std::function<void()>& work) {
+void TStationTable::InOneStore(const std::function<void()>& work, bool stales) {
     // A failure part way leaves the wall, its stations, markers and panels
     // as stored: the lists are read again, since a new station or an emptied
     // panel list in memory has no row to read back.
-    StoreOrReload(*IOMgr, work, [this] { FWall.ReadStored(TWallReread::StationLists); });
+    const auto store = [&] { StoreOrReload(*IOMgr, work, [this] { FWall.ReadStored(TWallReread::StationLists); }); };
+    // Kept on screen unstored, an edit that discards the panels cannot
+    // delete them yet: they lose their verdicts and are kept pending with it.
+    if (stales)
+        StoreStalingEdit(FWall, store);
+    else
+        store();
 }
 
 void TStationTable::EnsureRow() {
@@ -780,10 +798,12 @@ void TStationTable::ResolveTopBottom() {
     const std::size_t n = list.Count();
     for (std::size_t i = 1; i < n; ++i)
         if (list[i]->Origin() == list[i - 1]->Origin()) list[i]->SetDeleted(true);
-    InOneStore([&] {
-        FWall.SaveStations();
-        if (counted) FWall.ClearPanels();
-    });
+    InOneStore(
+        [&] {
+            FWall.SaveStations();
+            if (counted) FWall.ClearPanels();
+        },
+        counted);
     for (std::size_t i = n; i-- > 0;)
         if (list[i]->Deleted()) list.Delete(i);
 }
@@ -821,10 +841,12 @@ void TStationTable::ResolveCrestToe(bool checkGrade) {
         }
         prev = &st;
     }
-    InOneStore([&] {
-        FWall.SaveStations();
-        if (counted) FWall.ClearPanels();
-    });
+    InOneStore(
+        [&] {
+            FWall.SaveStations();
+            if (counted) FWall.ClearPanels();
+        },
+        counted);
     if (checkGrade) CheckGrade();
 }
 

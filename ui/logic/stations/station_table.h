@@ -141,8 +141,9 @@ private:
     // them, for settings the compound stability search reads.
     void ClearPanelResults();
     // Runs work as one store; a failure reads the wall's lists back (every
-    // pointer into them is stale then) before it passes on.
-    void InOneStore(const std::function<void()>& work);
+    // pointer into them is stale then) before it passes on. stales: the
+    // edit clears the panels' results or the panels (StoreStalingEdit).
+    void InOneStore(const std::function<void()>& work, bool stales = false);
     bool DesignWouldBeLost() const;
     // The one question before panels go; true on Yes.
     bool AskDiscardDesign();
