@@ -632,7 +632,7 @@ void RequireSoundPanel(const TWallPanel& panel, std::string_view standard) {
 }
 
 void RequireSlopeNotSteeperThan(double phi, double slope) {
-    if (phi < slope) throw TKeltoWarning(kSlopeSteeperThanSoil);
+    if (phi < slope) throw TInputRefused(kSlopeSteeperThanSoil);
 }
 
 std::array<std::pair<double, const char*>, 11> ProductValues(const TWallReinforcement& wr) {

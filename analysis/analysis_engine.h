@@ -36,8 +36,9 @@ class TWallSRWUnit;
 // A slope steeper than the soil behind it stands on no earth pressure: the
 // engines refuse such a panel with these words.
 inline constexpr const char* kSlopeSteeperThanSoil = "Slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6)";
-// Raises TKeltoWarning with kSlopeSteeperThanSoil when slope exceeds phi
-// (radians).
+// Refuses the panel's inputs (TInputRefused) with kSlopeSteeperThanSoil when
+// slope exceeds phi (radians): a run of many panels goes on past it and
+// tells it with the panel's number.
 void RequireSlopeNotSteeperThan(double phi, double slope);
 
 // Which failure plane CriticalFailurePlane computes.

@@ -130,7 +130,7 @@ void TAASHTOAnalysis::CalcKaRein() {
     // bound as its plane flattens under the ground beyond any crest (on
     // level ground its slope triangle is 0 / 0), so no seismic check has a
     // pressure to judge. At the angle itself the thrust stays bounded.
-    if (xi > pb) throw TKeltoWarning(kSeismicAngleSteeperThanSoil);
+    if (xi > pb) throw TInputRefused(kSeismicAngleSteeperThanSoil);
     const double de = W.delta_e;
     const double di = W.delta_i;
     {

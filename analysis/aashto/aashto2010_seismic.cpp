@@ -255,7 +255,7 @@ bool TAASHTOAnalysis::CalcSeismicCrestToppling(bool noreport) {
     // check says why.
     if (std::isnan(W.KaEint)) {
         if (noreport) return false;
-        throw TKeltoWarning(kSeismicSlopeSteeperThanFill);
+        throw TInputRefused(kSeismicSlopeSteeperThanFill);
     }
     const TGeometry& g = W.g;
     const double top = W.layers.empty() ? 0.0 : W.layers.back().Elevation;

@@ -468,7 +468,7 @@ void TNCMA3Analysis::CalcKaRein() {
 // end. A crest stops it: the ground beyond is level.
 void TNCMA3Analysis::RequireInternalWedgeWithEnd() const {
     if (V.beta == 0 || V.crest != 0 || !(V.bint > V.bintmax)) return;
-    if (!(std::tan(V.Alpha_i) > std::tan(V.beta))) throw TKeltoWarning(kSeismicWedgeWithoutEnd);
+    if (!(std::tan(V.Alpha_i) > std::tan(V.beta))) throw TInputRefused(kSeismicWedgeWithoutEnd);
 }
 
 double TNCMA3Analysis::WedgeSearch() {

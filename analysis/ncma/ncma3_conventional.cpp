@@ -89,7 +89,7 @@ void TNCMA3Analysis::RequireSlopeTheSoilsHold() const {
     if (Panel()->UseConcreteRein())
         RequireSlopeNotSteeperThan(V.phi_i, V.bint);
     else if (V.seismic && V.phi_r - V.bcon < V.theta_e)
-        throw TKeltoWarning(kSeismicSlopeSteeperThanSoil);
+        throw TInputRefused(kSeismicSlopeSteeperThanSoil);
 }
 
 TNCMA3Analysis::TGravityColumn TNCMA3Analysis::GravityColumn(const TWallPanel& panel) {

@@ -275,7 +275,8 @@ inline void ExpectRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel& pan
 
 // A slope the soil behind it cannot hold, as the method reads it: Spoil
 // turns the panel's sound wall into one the engine refuses with Message (a
-// TKeltoWarning, as its external plane's), Sound back into one a hair
+// refusal of the panel's inputs, as its external plane's, so a run of many
+// panels goes on past it and names the panel), Sound back into one a hair
 // within the limit, which analyses with every ratio and line a number.
 struct TSlopeRefusal {
     const char* Name;
@@ -300,7 +301,7 @@ inline void ExpectSlopeRefusals(TAnalysisEngine& engine, TWall& wall, TWallPanel
         try {
             engine.AnalyzePanel(panel);
             ADD_FAILURE() << "no refusal, status " << panel.Status();
-        } catch (const TKeltoWarning& w) {
+        } catch (const TInputRefused& w) {
             EXPECT_STREQ(w.what(), row.Message);
         }
         EXPECT_TRUE(panel.AnalysisResults().empty());

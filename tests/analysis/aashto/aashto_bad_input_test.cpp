@@ -322,7 +322,7 @@ TEST_F(AASHTOBadInput, TheUnitsAboveTheTopLayerBehindTooSteepAShakenSlopeAreRefu
         try {
             Engine->CalcSeismicCrestToppling(false);
             ADD_FAILURE() << "no refusal";
-        } catch (const TKeltoWarning& w) {
+        } catch (const TInputRefused& w) {
             EXPECT_STREQ(w.what(), kSeismicSlopeSteeperThanFill);
         }
     }

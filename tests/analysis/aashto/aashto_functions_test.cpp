@@ -117,7 +117,7 @@ TEST_F(AASHTOFunctions, CriticalFailurePlanes) {
     try {
         Engine->CriticalFailurePlane(cfpExternal, *other);
         FAIL() << "no warning";
-    } catch (const TKeltoWarning& w) {
+    } catch (const TInputRefused& w) {
         EXPECT_STREQ(w.what(), "Slope angle (\xCE\xB2) exceeds Soil Friction Angle (\xCF\x86)");
     }
 }

@@ -124,7 +124,7 @@ TEST_F(AASHTOOrder, LayoutEnginesCanCheckCrestTopplingRightAfterInitialize) {
     try {
         Engine->CalcSeismicCrestToppling(false);
         ADD_FAILURE() << "no refusal";
-    } catch (const TKeltoWarning& w) {
+    } catch (const TInputRefused& w) {
         EXPECT_STREQ(w.what(), kSeismicSlopeSteeperThanFill);
     }
     // A panel whose fill has that pressure records the check as it judged it.

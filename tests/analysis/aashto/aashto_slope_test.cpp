@@ -57,7 +57,7 @@ TEST_F(AASHTOSlopes, ASlopeSteeperThanTheReinforcedSoilStopsTheAnalysisWithAWarn
     try {
         Engine->AnalyzePanel(*Panel);
         FAIL() << "no warning";
-    } catch (const TKeltoWarning& w) {
+    } catch (const TInputRefused& w) {
         EXPECT_STREQ(w.what(), "Slope angle (\xCE\xB2) exceeds Soil Friction Angle (\xCF\x86)");
     }
     EXPECT_TRUE(Panel->AnalysisResults().empty());

@@ -276,7 +276,7 @@ TEST_F(AS4678SlopeTest, ASlopeSteeperThanTheRetainedSoilStopsBeforeAnyCheck) {
         try {
             Engine->AnalyzePanel(*Panel);
             ADD_FAILURE() << "no warning";
-        } catch (const TKeltoWarning& e) {
+        } catch (const TInputRefused& e) {
             EXPECT_STREQ(e.what(), "Slope angle (\u03b2) exceeds Soil Friction Angle (\u03c6)");
         }
         EXPECT_TRUE(Panel->AnalysisResults().empty());
@@ -295,8 +295,8 @@ TEST_F(AS4678SlopeTest, ASteepSlopeOverAClassOneRetainedFillWarns) {
     Wall->RetainedWallSoil()->SetFrictionAngle(30);
     Wall->RetainedWallSoil()->SetAusClass(0);
     Slope(*Panel, 34.0, 0.0);
-    EXPECT_THROW(Engine->CriticalFailurePlane(cfpExternal, *Panel), TKeltoWarning);
-    EXPECT_THROW(Engine->AnalyzePanel(*Panel), TKeltoWarning);
+    EXPECT_THROW(Engine->CriticalFailurePlane(cfpExternal, *Panel), TInputRefused);
+    EXPECT_THROW(Engine->AnalyzePanel(*Panel), TInputRefused);
 }
 
 } // namespace as4678_slope_test

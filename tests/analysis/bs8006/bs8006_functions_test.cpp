@@ -103,7 +103,7 @@ TEST_F(BS8006FunctionsTest, TheExternalPlaneWarnsWhenTheSlopeIsSteeperThanTheFil
     try {
         Engine->CriticalFailurePlane(cfpExternal, *Panel);
         FAIL() << "no warning";
-    } catch (const TKeltoWarning& e) {
+    } catch (const TInputRefused& e) {
         EXPECT_STREQ(e.what(), "Slope angle (β) exceeds Soil Friction Angle (φ)");
     }
     // The internal plane has no test: NaN.

@@ -152,10 +152,10 @@ TEST_F(NCMA3Methods, ASlopeSteeperThanTheRetainedSoilWarnsBeforeAnyResult) {
     try {
         Engine->CriticalFailurePlane(cfpExternal, panel);
         FAIL() << "no warning";
-    } catch (const TKeltoWarning& w) {
+    } catch (const TInputRefused& w) {
         EXPECT_STREQ(w.what(), "Slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6)");
     }
-    EXPECT_THROW(Engine->AnalyzePanel(panel), TKeltoWarning);
+    EXPECT_THROW(Engine->AnalyzePanel(panel), TInputRefused);
     EXPECT_EQ(panel.Status(), "PEND");
     EXPECT_TRUE(panel.AnalysisResults().empty());
     EXPECT_EQ(StoredStatus(panel), "PEND");

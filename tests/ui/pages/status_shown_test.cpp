@@ -16,10 +16,12 @@
 
 #include <string>
 
+#include "domain/persistence/lm_io_mgr.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
 #include "domain/project/wall_panel.h"
+#include "domain/project/wall_soil.h"
 #include "domain/srw_global_data.h"
 #include "tests/ui/support/ui_fixture.h"
 #include "ui/dialogs/options/options_form.h"
@@ -99,6 +101,39 @@ TEST_F(StatusShownTest, TheDesignPageShowsPendingPanelsAtOnce) {
     EXPECT_EQ(Wall->WallPanels()[1]->Status(), "PEND");
     EXPECT_EQ(Shown(page->PanelListBox(), 1), Pending(page->PanelListBox()));
     EXPECT_EQ(page->findChild<QTreeWidget*>("FSListView")->topLevelItemCount(), 0);
+}
+
+// Guards Analyze All stopping at the first panel under a slope steeper than
+// its soil: the engine's refusal ended the run with a bare box that named no
+// panel, and the panels after it were left unanalysed. The run goes on past
+// it, its one box names the panel, and the panel is stored pending.
+TEST_F(StatusShownTest, AnalyzeAllGoesOnPastAPanelUnderASlopeItsSoilCannotHold) {
+    Wall->RetainedWallSoil()->SetFrictionAngle(28);
+    Wall->RetainedWallSoil()->Save();
+    TWallPanel& steep = *Wall->WallPanels()[1];
+    steep.SetUpperSlopeAngle(30);
+    steep.SetUpperSlopeCrest(0);
+    steep.Save();
+    auto* page = dynamic_cast<TDesignFrame*>(ShowWallTab(8));
+    ASSERT_NE(page, nullptr);
+    Messages.Shown.clear();
+    page->findChild<QPushButton*>("AnalyzeAllButton")->click();
+    Pump();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    const std::string told = Messages.Shown[0].Text;
+    EXPECT_NE(told.find("Panel 2 cannot be analyzed: slope angle (\u03B2) exceeds Soil Friction Angle (\u03C6)"),
+              std::string::npos)
+        << told;
+    const auto& panels = Wall->WallPanels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TIOValue stored =
+            IOMgr->FirstValue("SELECT \"Status\" FROM \"WallPanel\" WHERE \"oid\" = ?", {panels[i]->OID()});
+        if (i == 1)
+            EXPECT_EQ(stored, TIOValue(std::string("PEND")));
+        else
+            EXPECT_NE(stored, TIOValue(std::string("PEND")));
+    }
 }
 
 // The loadings list kept the colour of panels an edit had just made
