@@ -247,7 +247,9 @@ double TBS8006Analysis::ActiveWedgeWeight() {
     AddCalc(221, "", hint, true, -1, 0);
     AddCalc(222, "", dint, true, -1, 0);
     AddCalc(223, "", dintflat, true, -1, 0);
-    AddCalc(224, "", dx, true, -1, 0);
+    // dx is the crest's distance behind the plane: an endless slope and
+    // level ground have no crest, so the line has no value there.
+    if (boffset > 0) AddCalc(224, "", dx, true, -1, 0);
     const double t = std::tan(kPi / 4 - phi_r / 2);
     const double w0 = (t - std::tan(omega)) * gamma_r * Sq(H1) / 2 + H1 * Wu * gamma_c;
     // An endless slope runs on past wherever the plane meets it, as the

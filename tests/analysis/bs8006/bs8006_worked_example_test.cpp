@@ -120,6 +120,9 @@ TEST_F(BS8006WorkedExampleTest, SeismicReinforcedPanel) {
     ExpectLines(kReinforcedSeismicLines);
 }
 
+// Level ground and an endless slope have no crest: their tables carry no
+// dx line (the crest's distance behind the plane once printed as minus the
+// plane's run).
 TEST_F(BS8006WorkedExampleTest, SeismicPanelsOfOtherWedgeShapes) {
     Wall->SetIncludeSeismic(true);
     Wall->SetSeismicPeakAccel(0.3);

@@ -681,8 +681,11 @@ def seismic_reinforced(x, g, rec, s):
     hint = tb * max(0.0, dflat - xs) / (1 - tb / K)
     dint = (H1 + hint) / K - math.tan(om) * H1
     dx = (xs + bo) - dflat
-    for eq, v in [(221, hint), (222, dint), (223, dflat), (224, dx)]:
+    for eq, v in [(221, hint), (222, dint), (223, dflat)]:
         rec.c(eq, "", v, seismic=S)
+    # Without a crest (level ground, an endless slope) dx has no value.
+    if bo > 0:
+        rec.c(224, "", dx, seismic=S)
     T = math.tan(math.pi / 4 - pr / 2)
     W0 = (T - math.tan(om)) * gr * H1 ** 2 / 2 + H1 * g["Wu"] * g["gamma_c"]
     # The slope's soil over the wedge, in the frame of the slope's start:
