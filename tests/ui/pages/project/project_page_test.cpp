@@ -23,6 +23,7 @@
 
 #include "domain/catalogue/criteria.h"
 #include "domain/catalogue/standard.h"
+#include "domain/persistence/sqlite_io_mgr.h"
 #include "domain/project/project.h"
 #include "domain/project/revision.h"
 #include "domain/project/wall.h"
@@ -284,6 +285,27 @@ TEST_F(ProjectPage, AChangeToAashtoAsksToClearTheDeadLoadsItsChecksDoNotCount) {
     EXPECT_EQ(Reload(project.OID())->Standard(), ncma);
     EXPECT_EQ(combo->currentText().toStdString(), StandardItemText(*ncma));
     EXPECT_EQ(stored(), before);
+
+    // Yes, with the last panel's row refused as it is written: neither the
+    // cleared loads nor the new standard are stored, and the page and the
+    // panels in memory show what is.
+    auto& db = dynamic_cast<TSqliteMgr&>(*IOMgr);
+    db.Execute("CREATE TEMP TRIGGER refuse_last BEFORE UPDATE ON \"WallPanel\" WHEN NEW.oid = '" +
+               wall->WallPanels()[wall->WallPanels().size() - 1]->OID() +
+               "' BEGIN SELECT RAISE(ABORT, 'panel refused'); END");
+    Messages.Shown.clear();
+    Messages.Answers = {mbYes};
+    combo->setCurrentIndex(target);
+    emit combo->activated(target);
+    db.Execute("DROP TRIGGER refuse_last");
+    ASSERT_EQ(Messages.Shown.size(), 2u);
+    EXPECT_NE(Messages.Shown[1].Text.find("panel refused"), std::string::npos) << Messages.Shown[1].Text;
+    EXPECT_EQ(Reload(project.OID())->Standard(), ncma);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(project.Standard(), ncma);
+    EXPECT_EQ(combo->currentText().toStdString(), StandardItemText(*ncma));
+    EXPECT_EQ(wall->WallPanels()[0]->DeadLoad(), 20);
+    Pump();
 
     Messages.Shown.clear();
     Messages.Answers = {mbYes};
