@@ -475,6 +475,7 @@ std::optional<std::string> StoredEnvelopeRefusal(const TConnectionEnvelope& enve
 bool CountsDeadLoad(std::string_view standard) { return standard != "AASHTO"; }
 
 std::optional<std::string> DeadLoadRefusal(std::string_view standard, double value) {
+    if (auto refusal = InputRefusal("load.dead", value)) return refusal;
     if (CountsDeadLoad(standard) || value == 0) return std::nullopt;
     return "Please enter a Dead Load of 0: the AASHTO checks do not count a dead load";
 }

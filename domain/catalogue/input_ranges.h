@@ -136,9 +136,11 @@ std::optional<std::string> StoredEnvelopeRefusal(const TConnectionEnvelope& enve
 // The AASHTO checks count no dead load (the traffic surcharge is their
 // only surcharge): a dead load on a panel of an AASHTO project would be
 // printed and drawn as if it acted, so the field takes only 0 there and the
-// analysis refuses a stored one. What the field says of a dead load typed
-// under standard (a code, "AASHTO"), and what the analysis says of a stored
-// one; nothing for a load the standard counts or for none.
+// analysis refuses a stored one. What the Dead Load field says of a value
+// under standard (a code, "AASHTO"): its row's refusal first, then the
+// standard's; nothing for a value it takes. What the analysis says of a
+// stored load the standard does not count; nothing for one it counts or
+// for none.
 std::optional<std::string> DeadLoadRefusal(std::string_view standard, double value);
 std::optional<std::string> StoredDeadLoadRefusal(std::string_view standard, double value);
 // Whether the checks of standard count a dead load.

@@ -114,9 +114,7 @@ bool TLoadingsController::SetLiveLoad(const std::vector<bool>& selected, double 
 
 bool TLoadingsController::SetDeadLoad(const std::vector<bool>& selected, double load) {
     load = TypedValue("load.dead", load);
-    std::optional<std::string> refusal = InputRefusal("load.dead", load);
-    if (!refusal) refusal = DeadLoadRefusal(StandardOf(FWall), load);
-    if (refusal) {
+    if (auto refusal = DeadLoadRefusal(StandardOf(FWall), load)) {
         FServices.Refuse(*refusal);
         return false;
     }

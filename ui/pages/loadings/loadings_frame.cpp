@@ -554,9 +554,7 @@ void TLoadingsFrame::ShowSurchargeRows() {
     const std::array<std::function<bool(const TWallPanel&)>, 4> refused = {
         [](const TWallPanel& p) { return !InputRange("load.live").Holds(p.LiveLoad()); },
         [](const TWallPanel& p) { return !InputRange("load.liveoffset").Holds(p.LiveOffset()); },
-        [this](const TWallPanel& p) {
-            return !InputRange("load.dead").Holds(p.DeadLoad()) || DeadLoadRefusal(FCode, p.DeadLoad());
-        },
+        [this](const TWallPanel& p) { return DeadLoadRefusal(FCode, p.DeadLoad()).has_value(); },
         [](const TWallPanel& p) { return !InputRange("load.deadoffset").Holds(p.DeadOffset()); },
     };
     QWidget* const edits[] = {FLive, FLiveOfs, FDead, FDeadOfs};
@@ -585,9 +583,7 @@ void TLoadingsFrame::MarkStoredOutOfRange() {
     MarkOutOfRange(FCrest, judged("slope.crest", &TWallPanel::UpperSlopeCrest));
     MarkOutOfRange(FLive, judged("load.live", &TWallPanel::LiveLoad));
     MarkOutOfRange(FLiveOfs, judged("load.liveoffset", &TWallPanel::LiveOffset));
-    std::optional<std::string> dead = judged("load.dead", &TWallPanel::DeadLoad);
-    if (!dead && p) dead = DeadLoadRefusal(FCode, p->DeadLoad());
-    MarkOutOfRange(FDead, dead);
+    MarkOutOfRange(FDead, p ? DeadLoadRefusal(FCode, p->DeadLoad()) : std::nullopt);
     MarkOutOfRange(FDeadOfs, judged("load.deadoffset", &TWallPanel::DeadOffset));
     MarkOutOfRange(FHeq, judged("load.heq", &TWallPanel::Heq));
     // The pad's values are the analysis's only while the abutment is on.
