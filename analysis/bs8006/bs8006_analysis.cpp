@@ -311,7 +311,7 @@ double TBS8006Analysis::CriticalFailurePlane(cfpType cfp, TWallPanel& apanel) {
             else
                 b = std::atan((g.hs - g.hh) / (g.Ht + g.hh));
         }
-        if (phi < b) throw TInputRefused("Slope angle (β) exceeds Soil Friction Angle (φ)");
+        RequireSlopeNotSteeperThan(phi, b);
         break;
     }
     const double t = std::tan(phi - b);

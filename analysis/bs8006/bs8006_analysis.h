@@ -129,12 +129,12 @@ private:
     void CheckGravityOverturning(std::span<const TGravityCombination, 3> comb);
     void CheckGravityBearing(std::span<const TGravityCombination, 3> comb);
     void CheckCourseShear(std::span<const TGravityCombination, 3> comb);
-    double CheckSeismicGravity(double& motcs);
-    void CheckSeismicGravityBearing(double motcs);
-    void CheckSeismicCourseShear(double kaec);
-    // The seismic checks of the column past the limit of the Mononobe-Okabe
-    // coefficient: each fails with reason, with the lines that have values.
-    void CheckSeismicGravityWithoutValue(const std::string& reason);
+    // noValue: why the Mononobe-Okabe coefficient has none (empty where it
+    // has one); each check built on it then fails with it, and only the
+    // lines that have values are shown.
+    double CheckSeismicGravity(double& motcs, const std::string& noValue);
+    void CheckSeismicGravityBearing(double motcs, const std::string& noValue);
+    void CheckSeismicCourseShear(double kaec, const std::string& noValue);
 
     // Partial factors (one per term; "Phi" stands for the Greek letter).
     double Ffn2 = 0, Ffn3 = 0;

@@ -63,39 +63,10 @@ void TBS8006Analysis::DoAnalyzeConventional(TWallPanel& apnl) {
     // of the column reads a thrust that has no value: they fail with the
     // reason, and the lines of what has none are left out.
     const std::string noValue = MononobeOkabeNoValue();
-    if (!noValue.empty()) {
-        CheckSeismicGravityWithoutValue(noValue);
-        return;
-    }
     double motcs = 0;
-    const double kaec = CheckSeismicGravity(motcs);
-    CheckSeismicGravityBearing(motcs);
-    CheckSeismicCourseShear(kaec);
-}
-
-void TBS8006Analysis::CheckSeismicGravityWithoutValue(const std::string& reason) {
-    const TWallPanel& panel = *Panel();
-    const TWall& wall = *Wall();
-    AddCalc(175, "", Khext_ * Wu * H1 * gamma_c * FffEQ, true, -1, 0);
-    AddCalc(204, "", std::atan(Khext_) * kDeg, true, -1, 0);
-    AddCalc(179, "CDRsl1csA", std::tan(phi_p) / FfmsPhiA * V1 + cPf / FfmscA * Wu, true, -1, 0);
-    AddCalc(180, "CDRsl1csB", std::tan(phi_p) / FfmsPhiB * V1 + cPf / FfmscB * Wu, true, -1, 0);
-    AddNoValueResult(atConventional, "External", "CDRsl1csA", reason, true, -1, 0);
-    AddNoValueResult(atConventional, "External", "CDRsl1csB", reason, true, -1, 0);
-    AddCalc(184, "CDRotcs", Wu / 2 * Ww, true, -1, 0);
-    AddNoValueResult(atConventional, "External", "CDRotcs", reason, true, -1, 0);
-    if (wall.BSShortterm()) AddNoValueResult(atConventional, "External", "CDRbccseisst", reason, true, -1, 0);
-    AddNoValueResult(atConventional, "External", "CDRbccseislt", reason, true, -1, 0);
-    const int courses = panel.TotalCourses();
-    for (int course = 1; course <= courses; ++course) {
-        double z = H1 - panel.ElevationAt(course);
-        if (AboveTheTop(z)) continue;
-        z = ZeroWhenNegative(ZeroWhenRounding(z));
-        AddCalc(57, "CDRiscseisi", Kab_ * qd * z * std::cos(betaI), true, -1, course);
-        AddCalc(55, "CDRiscseisi", 0.5 * Kab_ * gamma_b * Sq(z) * std::cos(betaI), true, -1, course);
-        AddCalc(193, "CDRiscseisi", z * Wu * gamma_c * Khext_ * FffEQ, true, -1, course);
-        AddNoValueResult(atConventional, "Internal", "CDRiscseisi", reason, true, -1, course);
-    }
+    const double kaec = CheckSeismicGravity(motcs, noValue);
+    CheckSeismicGravityBearing(motcs, noValue);
+    CheckSeismicCourseShear(kaec, noValue);
 }
 
 void TBS8006Analysis::CheckGravitySliding(std::span<TGravityCombination, 3> comb) {
@@ -212,11 +183,24 @@ void TBS8006Analysis::CheckCourseShear(std::span<const TGravityCombination, 3> c
 
 // The seismic thrust, sliding and overturning of the whole column. Returns
 // the seismic coefficient, which the shear between courses takes up again.
-double TBS8006Analysis::CheckSeismicGravity(double& motcs) {
+double TBS8006Analysis::CheckSeismicGravity(double& motcs, const std::string& noValue) {
     const double cosI = std::cos(betaI);
     const double pirc = Khext_ * Wu * H1 * gamma_c * FffEQ;
     AddCalc(175, "", pirc, true, -1, 0);
     AddCalc(204, "", std::atan(Khext_) * kDeg, true, -1, 0);
+    const double rrA = std::tan(phi_p) / FfmsPhiA * V1 + cPf / FfmscA * Wu;
+    const double rrB = std::tan(phi_p) / FfmsPhiB * V1 + cPf / FfmscB * Wu;
+    const double mrescs = Wu / 2 * Ww;
+    if (!noValue.empty()) {
+        AddCalc(179, "CDRsl1csA", rrA, true, -1, 0);
+        AddCalc(180, "CDRsl1csB", rrB, true, -1, 0);
+        AddNoValueResult(atConventional, "External", "CDRsl1csA", noValue, true, -1, 0);
+        AddNoValueResult(atConventional, "External", "CDRsl1csB", noValue, true, -1, 0);
+        AddCalc(184, "CDRotcs", mrescs, true, -1, 0);
+        AddNoValueResult(atConventional, "External", "CDRotcs", noValue, true, -1, 0);
+        motcs = kNaN;
+        return kNaN;
+    }
     const double kaec = MononobeOkabe();
     AddCalc(176, "", kaec, true, -1, 0);
     const double paec = 0.5 * kaec * gamma_b * Sq(H1) * FffEQ;
@@ -224,8 +208,6 @@ double TBS8006Analysis::CheckSeismicGravity(double& motcs) {
     const double thfc = 0.5 * paec * cosI + ph + pqdh + pirc;
     AddCalc(178, "", thfc, true, -1, 0);
 
-    const double rrA = std::tan(phi_p) / FfmsPhiA * V1 + cPf / FfmscA * Wu;
-    const double rrB = std::tan(phi_p) / FfmsPhiB * V1 + cPf / FfmscB * Wu;
     AddCalc(179, "CDRsl1csA", rrA, true, -1, 0);
     AddCalc(180, "CDRsl1csB", rrB, true, -1, 0);
     const double slA = CapacityOverDemand(rrA, thfc);
@@ -239,7 +221,6 @@ double TBS8006Analysis::CheckSeismicGravity(double& motcs) {
     // too; the dead one pushes on it in the seismic sliding as well.
     motcs = 0.5 * paec * cosI * 0.6 * H1 + H1 / 3 * ph + H1 / 2 * Kab_ * ql * H1 * cosI +
             H1 / 2 * Kab_ * qd * H1 * cosI + H1 / 2 * pirc;
-    const double mrescs = Wu / 2 * Ww;
     const double ot = CapacityOverDemand(mrescs, motcs);
     AddCalc(183, "CDRotcs", motcs, true, -1, 0);
     AddCalc(184, "CDRotcs", mrescs, true, -1, 0);
@@ -251,8 +232,13 @@ double TBS8006Analysis::CheckSeismicGravity(double& motcs) {
 // The eccentricity takes the seismic pass's own overturning moment, as the
 // static bearing takes the static one: the seismic thrust and the inertia
 // move the resultant too.
-void TBS8006Analysis::CheckSeismicGravityBearing(double motcs) {
+void TBS8006Analysis::CheckSeismicGravityBearing(double motcs, const std::string& noValue) {
     const TWall& wall = *Wall();
+    if (!noValue.empty()) {
+        if (wall.BSShortterm()) AddNoValueResult(atConventional, "External", "CDRbccseisst", noValue, true, -1, 0);
+        AddNoValueResult(atConventional, "External", "CDRbccseislt", noValue, true, -1, 0);
+        return;
+    }
     const double bPrime = wall.BaseThickness() + Wu;
     const double ec = motcs / V1;
     double b2 = bPrime - 2 * ec;
@@ -273,7 +259,7 @@ void TBS8006Analysis::CheckSeismicGravityBearing(double motcs) {
     AddTestResult(atConventional, "External", "CDRbccseislt", ratio, true, -1, 0);
 }
 
-void TBS8006Analysis::CheckSeismicCourseShear(double kaec) {
+void TBS8006Analysis::CheckSeismicCourseShear(double kaec, const std::string& noValue) {
     const TWallPanel& panel = *Panel();
     const double cosI = std::cos(betaI);
     const int courses = panel.TotalCourses();
@@ -287,10 +273,14 @@ void TBS8006Analysis::CheckSeismicCourseShear(double kaec) {
         const double pircsli = z * Wu * gamma_c * Khext_ * FffEQ;
         const double thf = 0.5 * paecsli * cosI + psh + pqdhc + pircsli;
         const double cap = SmallestOf(std::tan(lamda_u) * z * gamma_c * Wu + au, amax);
-        AddCalc(192, "CDRiscseisi", paecsli, true, -1, course);
+        if (noValue.empty()) AddCalc(192, "CDRiscseisi", paecsli, true, -1, course);
         AddCalc(57, "CDRiscseisi", pqdhc, true, -1, course);
         AddCalc(55, "CDRiscseisi", psh, true, -1, course);
         AddCalc(193, "CDRiscseisi", pircsli, true, -1, course);
+        if (!noValue.empty()) {
+            AddNoValueResult(atConventional, "Internal", "CDRiscseisi", noValue, true, -1, course);
+            continue;
+        }
         AddCalc(194, "CDRiscseisi", thf, true, -1, course);
         const double ratio = CapacityOverDemand(cap, thf);
         AddCalc(196, "CDRiscseisi", ratio, true, -1, course);
